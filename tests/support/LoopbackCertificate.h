@@ -3,7 +3,7 @@
 namespace tallyglass::test {
 
 /// Says that it is 127.0.0.1, signed by nobody but itself. Valid from 2020 to 2099.
-inline constexpr char loopbackCertificate[] = R"(
+inline constexpr const char *loopbackCertificate = R"(
 -----BEGIN CERTIFICATE-----
 MIIBazCCARCgAwIBAgIBATAKBggqhkjOPQQDAjAbMRkwFwYDVQQDDBBUYWxseWds
 YXNzIHRlc3RzMCAXDTIwMDEwMTAwMDAwMFoYDzIwOTkxMjMxMjM1OTU5WjAbMRkw
@@ -17,7 +17,7 @@ DCBAXxFsiS4nyGqKUPfRnx0CoTpI8PcXSOk8U10wLg==
 )";
 
 /// Its key, which opens nothing but this test's own server.
-inline constexpr char loopbackKey[] = R"(
+inline constexpr const char *loopbackKey = R"(
 -----BEGIN PRIVATE KEY-----
 MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgp8RVG4wK0JvP2JLW
 8lk5FsyQB+KfzV6CnWXbTT3oi6qhRANCAAQdHeOwAVAsuTkPzCmFwjjmmShhvjgA
